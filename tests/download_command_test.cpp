@@ -6,11 +6,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtCore/qtestsupport_core.h>
+#include <QThread>
 
 #include "support/scratch_folder.h"
 #include "support/tool_folder.h"
@@ -56,8 +57,20 @@ std::pair<QByteArray, QByteArray> plutoniaPair() {
 
 QByteArray md5(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex(); }
 
-// Every file under games/, hidden ones too: what a fetch may have left.
-QByteArray filesInGames() { return runTool("sh", {"-c", "find games -type f | LC_ALL=C sort"}).out; }
+// Everything under games/, hidden files and empty folders too: what a fetch may have left.
+QByteArray filesInGames() { return runTool("sh", {"-c", "find games -mindepth 1 | LC_ALL=C sort"}).out; }
+
+// The fetch tool `wadwright` started, once it is connected to the server; 0 if none is by 20 s.
+qint64 fetchToolInTransfer(qint64 wadwright) {
+  const QString connected = QString("for p in $(pgrep -x -P %1 fetch.exe); do ls -l /proc/$p/fd | grep -q socket: && echo $p; done").arg(wadwright);
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    const QByteArray pid = runTool("sh", {"-c", connected}).out.trimmed();
+    if (!pid.isEmpty() || waited.elapsed() > 20000) return pid.toLongLong();
+    QThread::msleep(20);
+  }
+}
 
 }  // namespace
 
@@ -131,20 +144,63 @@ TEST_F(DownloadCommand, AFetchThatFailsLeavesNothingAndSaysWhy) {
       {http + "changed/", "plut_19.wad", "failed\tI could not fetch 'games/patches/plutonia.wad/anthology-to-1.9.vcdiff' from " +
                                              http + "changed/. What came is not the collection's file"},
       {"ftp://127.0.0.1/", "plut_19.wad", "refused\tWADWRIGHT_PATCH_SOURCE names 'ftp://127.0.0.1/', which I cannot fetch from"},
+      // A password in the address is used, never shown.
+      {QString(http).replace("//", "//player:secret@") + "status/404/", "plut_19.wad",
+       "fetching\tgames/patches/plutonia.wad/anthology-to-1.9.vcdiff (121 bytes) from " + http + "status/404/plutonia.wad/"},
+      {"ftp://player:secret@127.0.0.1/", "plut_19.wad", "refused\tWADWRIGHT_PATCH_SOURCE names 'ftp://127.0.0.1/', which"},
   };
   for (const auto& [source, target, said] : cases) {
     ToolResult run = wadwright({"--make", "--download", target, "games/plutonia.wad"}, source);
-    EXPECT_EQ(run.code, said.startsWith("failed") ? 2 : 1);
+    EXPECT_EQ(run.code, said.startsWith("refused") ? 1 : 2);
     EXPECT_TRUE(run.out.contains("\t" + target.toUtf8() + "\t" + said.toUtf8())) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains("secret") || run.err.contains("secret")) << run.out.toStdString();
     EXPECT_EQ(filesInGames(), "games/plutonia.wad\n");
   }
 
-  // Asked to end while the server stalls: the fetch tool is ended too, and leaves nothing.
-  ToolRun make(tools.path() + "/wadwright", {"--make", "--download", "plut_19.wad", "games/plutonia.wad"}, environment(http + "stall/"));
-  QTest::qWait(1500);
-  kill(pid_t(make.pid()), SIGINT);
-  const ToolResult stopped = make.wait(20000);
-  EXPECT_EQ(stopped.code, 128 + SIGINT);
-  EXPECT_TRUE(stopped.out.contains("\tfailed\tI was stopped while fetching")) << stopped.out.toStdString();
-  EXPECT_EQ(filesInGames(), "games/plutonia.wad\n");
+  // A link to nothing under the patch's name: said as such, and no fetch offered that could not store it there.
+  ASSERT_TRUE(QDir().mkpath("games/patches/plutonia.wad"));
+  ASSERT_TRUE(QFile::link("nowhere", "games/patches/plutonia.wad/anthology-to-1.9.vcdiff"));
+  for (const QStringList& arguments : {QStringList{"--make", "plut_19.wad"}, {"--make", "--download", "plut_19.wad"}}) {
+    const ToolResult run = wadwright(arguments + QStringList{"games/plutonia.wad"}, http + "good/");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "games/plutonia.wad\tplut_19.wad\trefused\tI cannot read the patch file "
+                       "'games/patches/plutonia.wad/anthology-to-1.9.vcdiff': it is a link to nothing.\n");
+  }
+  EXPECT_TRUE(wadwright({"--make", "--list", "games/plutonia.wad"}, http + "good/").out.contains(
+      "\tgames/patches/plutonia.wad/anthology-to-1.9.vcdiff\tunreadable\n"));
+}
+
+// Ended while the file comes, however it ends, the fetch leaves nothing, not even the folders the
+// file would have gone into; --json's "fetched" lists only what the fetch tool stored, not a file
+// of the user's that took the name meanwhile, which is kept.
+TEST_F(DownloadCommand, AFetchEndedMidwayLeavesNothingAndListsNothing) {
+  const QString patch = "games/patches/plutonia.wad/anthology-to-1.9.vcdiff";
+  // What ends it, and wadwright's exit status.
+  const std::pair<QString, int> cases[] = {{"SIGINT to wadwright", 128 + SIGINT}, {"SIGKILL to fetch.exe", 2}, {"the user's file", 2}};
+  for (const auto& [ending, code] : cases) {
+    SCOPED_TRACE(ending.toStdString());
+    QProcess make;
+    QProcessEnvironment added = QProcessEnvironment::systemEnvironment();
+    // The user's file is kept when the stalled fetch gives up.
+    const QString stall = "WADWRIGHT_FETCH_STALL_SECONDS=" + QString(ending == "the user's file" ? "2" : "");
+    for (const QString& entry : environment(http + "stall/") << stall)
+      added.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    make.setProcessEnvironment(added);
+    make.start(tools.path() + "/wadwright", {"--make", "--json", "--download", "plut_19.wad", "games/plutonia.wad"});
+    const qint64 fetch = fetchToolInTransfer(make.processId());
+    ASSERT_NE(fetch, 0) << make.readAllStandardError().toStdString();
+    if (ending.startsWith("SIGINT")) kill(pid_t(make.processId()), SIGINT);
+    if (ending.startsWith("SIGKILL")) kill(pid_t(fetch), SIGKILL);
+    if (ending == "the user's file") work.write(patch, "mine");
+    ASSERT_TRUE(make.waitForFinished(20000));
+    EXPECT_EQ(make.exitCode(), code);
+    const QJsonObject said = QJsonDocument::fromJson(make.readAllStandardOutput()).array()[0].toObject();
+    EXPECT_EQ(said["result"], "failed");
+    EXPECT_EQ(said["fetched"], QJsonArray{});
+    if (ending == "the user's file") {
+      EXPECT_EQ(work.read(patch), "mine");
+      QDir("games/patches").removeRecursively();
+    }
+    EXPECT_EQ(filesInGames(), "games/plutonia.wad\n");
+  }
 }
