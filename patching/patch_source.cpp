@@ -5,6 +5,16 @@
 
 #include "collection_files.h"
 
+namespace {
+
+// An address as it may be shown: without its user name and password (http://user:secret@host/).
+QString withoutUserInfo(const QString& address) {
+  static const QRegularExpression userInfo("^([A-Za-z][A-Za-z0-9+.-]*://)[^/?#]*@");
+  return QString(address).replace(userInfo, "\\1");
+}
+
+}  // namespace
+
 QString defaultPatchSource() {
   return QString("https://raw.githubusercontent.com/Doom-Utils/iwad-patches/%1/").arg(kCollectionCommit);
 }
@@ -14,7 +24,9 @@ QString PatchSource::address(const CollectionFile& file) const {
   return base.contains("://") ? path : QDir::toNativeSeparators(path);
 }
 
-QString PatchSource::shown() const { return named ? base : "the public patch collection on GitHub"; }
+QString PatchSource::shownAddress(const CollectionFile& file) const { return withoutUserInfo(address(file)); }
+
+QString PatchSource::shown() const { return named ? withoutUserInfo(base) : "the public patch collection on GitHub"; }
 
 PatchSource patchSource(const QProcessEnvironment& environment) {
   const QString named = environment.value("WADWRIGHT_PATCH_SOURCE");
@@ -26,7 +38,7 @@ PatchSource patchSource(const QProcessEnvironment& environment) {
   if (match.hasMatch()) {
     const QString name = match.captured(1).toLower();
     if (name != "https" && name != "http")
-      source.problem = "WADWRIGHT_PATCH_SOURCE names '" + named + "', which I cannot fetch from: name an https:// or "
+      source.problem = "WADWRIGHT_PATCH_SOURCE names '" + withoutUserInfo(named) + "', which I cannot fetch from: name an https:// or "
                        "http:// address or a folder.";
   } else {
     source.base = QDir::current().absoluteFilePath(QDir::fromNativeSeparators(named));

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "support/plutonia_pair.h"
 #include "support/scratch_folder.h"
 #include "support/tool_folder.h"
 #include "support/tool_run.h"
@@ -18,45 +19,18 @@
 namespace {
 
 const QString kSample = COLLECTION_SAMPLE;
-constexpr quint32 kAdlerBase = 65521;
-
-quint32 adler32(const char* bytes, qint64 size) {
-  quint32 a = 1, b = 0;
-  for (qint64 i = 0; i < size; ++i) {
-    a = (a + uchar(bytes[i])) % kAdlerBase;
-    b = (b + a) % kAdlerBase;
-  }
-  return b << 16 | a;
-}
-
-// Sets bytes near the end of a window so that its Adler-32 becomes `wanted`: a byte of 1 at w bytes
-// before the end adds 1 to the checksum's low half and w to its high half.
-void steerAdler(char* window, qint64 size, quint32 wanted) {
-  const quint32 now = adler32(window, size);
-  const auto missing = [&](int half, quint64 added) {
-    return ((wanted >> half & 0xffff) + kAdlerBase - ((now >> half & 0xffff) + added) % kAdlerBase) % kAdlerBase;
-  };
-  const quint64 ones = missing(0, 0) ? missing(0, 0) : kAdlerBase;
-  for (quint64 weight = 1; weight <= ones; ++weight) window[size - weight] = 1;
-  window[size - ones] = 0;  // moved further from the end by what the high half still misses
-  window[size - ones - missing(16, ones * (ones + 1) / 2)] = 1;
-}
-
-// An anthology Plutonia and the V1.9 the collection's real anthology-to-1.9.vcdiff makes of it,
-// as far as the patch can tell: it adds 7 bytes at offset 4, copies the rest, and checks each
-// 8 MiB window's Adler-32.
-std::pair<QByteArray, QByteArray> plutoniaPair() {
-  QByteArray made(17420824, '\0');
-  made.replace(4, 7, QByteArray::fromHex("a80b0000981709"));
-  const quint32 windows[][3] = {{0, 8388608, 0x10E08DA5}, {8388608, 8388608, 0xF7E800FD}, {16777216, 643608, 0x188FDCD2}};
-  for (const auto& [start, size, checksum] : windows) steerAdler(made.data() + start, size, checksum);
-  return {QByteArray(made).replace(4, 7, QByteArray(7, '\0')), made};
-}
-
 QByteArray md5(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex(); }
 
-// Every file under games/, hidden ones too: what a fetch may have left.
-QByteArray filesInGames() { return runTool("sh", {"-c", "find games -type f | LC_ALL=C sort"}).out; }
+// Everything under games/, hidden files and empty folders too: what a fetch may have left.
+QByteArray filesInGames() { return runTool("sh", {"-c", "find games -mindepth 1 | LC_ALL=C sort"}).out; }
+
+// The fetch tool `wadwright` started, once it is connected to the server; 0 if none is by 20 s.
+qint64 fetchToolInTransfer(qint64 wadwright) {
+  const QString connected = QString("for p in $(pgrep -x -P %1 fetch.exe); do ls -l /proc/$p/fd | grep -q socket: && echo $p; done").arg(wadwright);
+  QByteArray pid;
+  QTest::qWaitFor([&] { return !(pid = runTool("sh", {"-c", connected}).out.trimmed()).isEmpty(); }, 20000);
+  return pid.toLongLong();
+}
 
 }  // namespace
 
@@ -67,8 +41,8 @@ class DownloadCommand : public ::testing::Test {
     const auto [anthology, v19] = plutoniaPair();
     tools.installReal({"wadwright", "command.com", "bspatch.exe", "fetch.exe"});
     tools.install("md5sum.exe", "#!/bin/sh\nsum=$(md5sum < \"$1\" | cut -c1-32) || exit 1\ncase $sum in\n"
-                                "  " + md5(anthology) + ") sum=3493be7e1e2588bc9c8b31eab2587a04;;\n"
-                                "  " + md5(v19) + ") sum=75c8cf89566741fa9d22447604053bd7;;\nesac\necho \"$sum  $1\"\n");
+                                "  " + md5(anthology) + ") sum=" + kAnthologyPlutoniaMd5 + ";;\n"
+                                "  " + md5(v19) + ") sum=" + kPlutonia19Md5 + ";;\nesac\necho \"$sum  $1\"\n");
     work.write("games/plutonia.wad", anthology);
   }
   // fetch.exe's own test server: /good/PATH as it is, /changed/PATH with a byte changed, /stall/PATH half, then nothing.
@@ -112,7 +86,8 @@ TEST_F(DownloadCommand, FetchesTheWaysMissingFileAndMakesTheRelease) {
                          "from " + good.toUtf8() + "plutonia.wad/anthology-to-1.9.vcdiff\n"
                          "games/plutonia.wad\tplut_19.wad\tmade\tgames/plut_19.wad is Final Doom - Plutonia Experiment V1.9: made and checked.\n");
   EXPECT_EQ(runTool("cmp", {kSample + "/" + patch, "games/patches/" + patch}).code, 0);
-  EXPECT_EQ(filesInGames(), "games/patches/plutonia.wad/anthology-to-1.9.vcdiff\ngames/plut_19.wad\ngames/plutonia.wad\n");
+  EXPECT_EQ(filesInGames(), "games/patches\ngames/patches/plutonia.wad\ngames/patches/plutonia.wad/anthology-to-1.9.vcdiff\n"
+                            "games/plut_19.wad\ngames/plutonia.wad\n");
 
   // From a folder: JSON names what was fetched, and the line goes to standard error.
   QFile::remove("games/plut_19.wad");
@@ -130,22 +105,63 @@ TEST_F(DownloadCommand, AFetchThatFailsLeavesNothingAndSaysWhy) {
       {http + "changed/", "plut_19.wad", "failed\tI could not fetch 'games/patches/plutonia.wad/anthology-to-1.9.vcdiff' from " +
                                              http + "changed/. What came is not the collection's file"},
       {"ftp://127.0.0.1/", "plut_19.wad", "refused\tWADWRIGHT_PATCH_SOURCE names 'ftp://127.0.0.1/', which I cannot fetch from"},
+      // A password in the address is used, never shown.
+      {QString(http).replace("//", "//player:secret@") + "status/404/", "plut_19.wad",
+       "fetching\tgames/patches/plutonia.wad/anthology-to-1.9.vcdiff (121 bytes) from " + http + "status/404/plutonia.wad/"},
+      {"ftp://player:secret@127.0.0.1/", "plut_19.wad", "refused\tWADWRIGHT_PATCH_SOURCE names 'ftp://127.0.0.1/', which"},
   };
   for (const auto& [source, target, said] : cases) {
     ToolResult run = wadwright({"--make", "--download", target, "games/plutonia.wad"}, source);
-    EXPECT_EQ(run.code, said.startsWith("failed") ? 2 : 1);
+    EXPECT_EQ(run.code, said.startsWith("refused") ? 1 : 2);
     EXPECT_TRUE(run.out.contains("\t" + target.toUtf8() + "\t" + said.toUtf8())) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains("secret") || run.err.contains("secret")) << run.out.toStdString();
     EXPECT_EQ(filesInGames(), "games/plutonia.wad\n");
   }
 
-  // Asked to end while the server stalls: the fetch tool is ended too, and leaves nothing.
-  ToolRun make(tools.path() + "/wadwright", {"--make", "--download", "plut_19.wad", "games/plutonia.wad"}, environment(http + "stall/"));
-  QByteArray said = server->readAllStandardOutput();
-  while (!said.contains("stalled /stall/") && server->waitForReadyRead(20000)) said += server->readAllStandardOutput();
-  ASSERT_TRUE(said.contains("stalled /stall/")) << "the fetch never reached the server";
-  kill(pid_t(make.pid()), SIGINT);
-  const ToolResult stopped = make.wait(20000);
-  EXPECT_EQ(stopped.code, 128 + SIGINT);
-  EXPECT_TRUE(stopped.out.contains("\tfailed\tI was stopped while fetching")) << stopped.out.toStdString();
-  EXPECT_EQ(filesInGames(), "games/plutonia.wad\n");
+  // A link to nothing under the patch's name: said as such, and no fetch offered that could not store it there.
+  ASSERT_TRUE(QDir().mkpath("games/patches/plutonia.wad"));
+  ASSERT_TRUE(QFile::link("nowhere", "games/patches/plutonia.wad/anthology-to-1.9.vcdiff"));
+  for (const QStringList& arguments : {QStringList{"--make", "plut_19.wad"}, {"--make", "--download", "plut_19.wad"}}) {
+    const ToolResult run = wadwright(arguments + QStringList{"games/plutonia.wad"}, http + "good/");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "games/plutonia.wad\tplut_19.wad\trefused\tI cannot read the patch file "
+                       "'games/patches/plutonia.wad/anthology-to-1.9.vcdiff': it is a link to nothing.\n");
+  }
+  EXPECT_TRUE(wadwright({"--make", "--list", "games/plutonia.wad"}, http + "good/").out.contains(
+      "\tgames/patches/plutonia.wad/anthology-to-1.9.vcdiff\tunreadable\n"));
+}
+
+// Ended while the file comes, however it ends, the fetch leaves nothing, not even the folders the
+// file would have gone into; --json's "fetched" lists only what the fetch tool stored, not a file
+// of the user's that took the name meanwhile, which is kept.
+TEST_F(DownloadCommand, AFetchEndedMidwayLeavesNothingAndListsNothing) {
+  const QString patch = "games/patches/plutonia.wad/anthology-to-1.9.vcdiff";
+  // What ends it, and wadwright's exit status.
+  const std::pair<QString, int> cases[] = {{"SIGINT to wadwright", 128 + SIGINT}, {"SIGKILL to fetch.exe", 2}, {"the user's file", 2}};
+  for (const auto& [ending, code] : cases) {
+    SCOPED_TRACE(ending.toStdString());
+    QProcess make;
+    QProcessEnvironment added = QProcessEnvironment::systemEnvironment();
+    // The user's file is kept when the stalled fetch gives up.
+    const QString stall = "WADWRIGHT_FETCH_STALL_SECONDS=" + QString(ending == "the user's file" ? "2" : "");
+    const QStringList entries = environment(http + "stall/") << stall;
+    for (const QString& entry : entries) added.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    make.setProcessEnvironment(added);
+    make.start(tools.path() + "/wadwright", {"--make", "--json", "--download", "plut_19.wad", "games/plutonia.wad"});
+    const qint64 fetch = fetchToolInTransfer(make.processId());
+    ASSERT_NE(fetch, 0) << make.readAllStandardError().toStdString();
+    if (ending.startsWith("SIGINT")) kill(pid_t(make.processId()), SIGINT);
+    if (ending.startsWith("SIGKILL")) kill(pid_t(fetch), SIGKILL);
+    if (ending == "the user's file") work.write(patch, "mine");
+    ASSERT_TRUE(make.waitForFinished(20000));
+    EXPECT_EQ(make.exitCode(), code);
+    const QJsonObject said = QJsonDocument::fromJson(make.readAllStandardOutput()).array()[0].toObject();
+    EXPECT_EQ(said["result"], "failed");
+    EXPECT_EQ(said["fetched"], QJsonArray{});
+    if (ending == "the user's file") {
+      EXPECT_EQ(work.read(patch), "mine");
+      QDir("games/patches").removeRecursively();
+    }
+    EXPECT_EQ(filesInGames(), "games/plutonia.wad\n");
+  }
 }

@@ -81,7 +81,9 @@ TEST_F(Fetch, EachFaultSaysWhatHappenedAndLeavesNothing) {
       {{}, http_ + "/long/" + kPath, {}, 1, "^What came is not the collection's file: the server offers 21796 bytes, not 21795, for http://\\S+\n$"},
       {{}, http_ + "/endless/" + kPath, {}, 1, "^What came is not the collection's file: it runs past its 21795 bytes\\.\n$"},
       {{}, http_ + "/html/" + kPath, {}, 1, "^The server sent a web page, not the collection's file, for http://\\S+\n$"},
-      {{}, http_ + "/status/404/" + kPath, {}, 1, "^The server answered 404 \\(Not Found\\) for http://127.0.0.1:\\d+/status/404/" + kPath + "\n$"},
+      // A password in the address is never said.
+      {{}, QString(http_).replace("//", "//player:secret@") + "/status/404/" + kPath, {}, 1,
+       "^The server answered 404 \\(Not Found\\) for http://127.0.0.1:\\d+/status/404/" + kPath + "\n$"},
       {{}, http_ + "/status/500/" + kPath, {}, 1, "^The server answered 500 \\(Internal Server Error\\) for http://\\S+\n$"},
       {{}, http_ + "/to-http/" + kPath, {}, 1, "^The server sent me on from http://\\S+ to an address that is not https://: I do not follow it\\.\n$"},
       {{}, http_ + "/to-https/" + kPath, {}, 2, untrusted},  // followed, and refused there
@@ -90,12 +92,17 @@ TEST_F(Fetch, EachFaultSaysWhatHappenedAndLeavesNothing) {
       {{}, http_ + "/stall/" + kPath, {"WADWRIGHT_FETCH_STALL_SECONDS=2"}, 2, "^No byte has come for 2 seconds: I gave up\\.\n$"},
       // tcpmux's port: no one serves it.
       {{}, "http://127.0.0.1:1/" + kPath, {}, 2, "^I cannot reach the server 127.0.0.1: it does not answer, or this computer is offline\\.\n$"},
+      {{}, "http://127.0.0.1:1/" + kPath, {"http_proxy=http://player:secret@127.0.0.1:9", "no_proxy=example.org"}, 2,
+       "^I cannot reach the proxy server 127.0.0.1:9 \\(http_proxy\\): it does not answer\\.\n$"},
+      {{}, "http://127.0.0.1:1/" + kPath, {"http_proxy=http://127.0.0.1:9", "no_proxy=example.org,127.0.0.1"}, 2, "^I cannot reach the server 127.0.0.1:"},
       {offline, "https://patches.invalid/" + kPath, {}, 2, "^I cannot find the server patches.invalid: its name is unknown, or this computer is offline\\.\n$"},
       {offline, "https://192.0.2.1/" + kPath, {}, 2, "^I cannot reach the server 192.0.2.1: it does not answer, or this computer is offline\\.\n$"},
       // A disk that fills while the file comes: writing past a limit on file sizes fails alike.
       {{"prlimit", "--fsize=8192", "--"}, http_ + "/good/" + kPath, {}, 2, "^I could not write " + kTarget + ": File too large\\.\n$"},
       {{}, kShared + "/collection-sample/tnt.wad/missing.vcdiff", {}, 1, "^There is no file \\S+/missing.vcdiff\n$"},
       {{}, kShared + "/collection-sample/tnt.wad/README.txt", {}, 1, "^What came is not the collection's file: \\S+ is 1436 bytes, not 21795\\.\n$"},
+      {{}, kShared + "/collection-sample/tnt.wad", {}, 1, "^\\S+/tnt.wad is not a file\\.\n$"},
+      {{}, "/dev/zero", {}, 1, "^/dev/zero is a device, not a file\\.\n$"},
   };
   for (const auto& [wrapper, source, environment, code, message] : cases) {
     SCOPED_TRACE(source.toStdString());
@@ -138,8 +145,8 @@ TEST_F(Fetch, SignalsEndItAndLeaveNothing) {
     ASSERT_TRUE(fetch.waitForFinished(20000));
     EXPECT_EQ(fetch.exitStatus() == QProcess::CrashExit, signal == SIGKILL);
     EXPECT_EQ(fetch.exitCode(), signal == SIGKILL ? SIGKILL : 128 + signal);  // Qt gives a killing signal as the code
-    // Killed, it leaves the folders it made, empty.
-    EXPECT_EQ(folder.entries(signal == SIGKILL ? "patches/tnt.wad" : ""), QStringList{});
+    // No folder is made before the whole file has come.
+    EXPECT_EQ(folder.entries(), QStringList{});
   }
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # fetch.exe under Wine against the Linux tests' local server (tests/tools/fetch_server.py), with a
-# collection sample file pinned as the collection lists it: stored over plain HTTP; a changed byte
-# and a self-signed certificate refused, with nothing left. Run by scripts/test-windows, in Wine's
-# prefix (WINEPREFIX) and a scratch folder.
+# collection sample file pinned as the collection lists it: stored over plain HTTP; a changed byte,
+# a self-signed certificate, a folder or a device as the source refused, with nothing left, a
+# password in the address never said; the bytes that came said while none come, and nothing left
+# when it is ended outright. Run by scripts/test-windows, in Wine's prefix (WINEPREFIX) and a
+# scratch folder.
 # Usage: fetch_test.sh FETCH_EXE SHARED_FOLDER
 set -uo pipefail
 fetch=$1
@@ -19,12 +21,16 @@ trap 'kill $server 2>/dev/null; rm -f "$ports"' EXIT
 for _ in $(seq 100); do [[ -s "$ports" ]] && break; sleep 0.2; done
 read -r http https < "$ports"
 failures=0
-# SOURCE, the status expected, a word of what it says, and the file the folder then holds.
+sample=$(winepath -w "$shared/collection-sample")
+# SOURCE, the status expected, what it says (_ for a blank), and the file the folder then holds.
+# Nothing else is left: no folder is made for a file that is not stored.
 while read -r source status word held; do
   said=$(timeout -k 10 120 wine "$fetch" "$source" 'patches\tnt.wad\t.vcdiff' "$size" "$sha256" 2>&1 >/dev/null | tr -d '\r')
   got=$?
-  files=$(find patches -type f 2>/dev/null | tr '\n' ' ')
-  if [[ $got != "$status" || "${files% }" != "$held" || "$said" != *"${word#-}"* ]] || { ((status == 0)) && ! cmp -s "$shared/collection-sample/$path" patches/tnt.wad/t.vcdiff; }; then
+  files=$(find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
+  word=${word#-}
+  if [[ $got != "$status" || "${files% }" != "${held:+./patches ./patches/tnt.wad ./$held}" || "$said" != *"${word//_/ }"* || "$said" == *secret* ]] ||
+     { ((status == 0)) && ! cmp -s "$shared/collection-sample/$path" patches/tnt.wad/t.vcdiff; }; then
     echo "FAILED: fetch.exe $source: status $got, holds '${files% }': $said"
     failures=$((failures + 1))
   else
@@ -35,5 +41,25 @@ done <<EOF_CASES
 http://127.0.0.1:$http/good/$path 0 - patches/tnt.wad/t.vcdiff
 http://127.0.0.1:$http/changed/$path 1 SHA-256
 https://127.0.0.1:$https/good/$path 2 certificate
+http://player:secret@127.0.0.1:$http/status/404/$path 1 for_http://127.0.0.1:$http/status/404/
+$sample\tnt.wad 1 tnt.wad_is_not_a_file.
+$sample\CON 1 CON_is_a_device,_not_a_file.
 EOF_CASES
+
+# While nothing comes, the bytes that came are said: the last line is the half the server sent.
+# Then, ended outright (taskkill /F), it leaves nothing.
+timeout -k 10 120 wine "$fetch" "http://127.0.0.1:$http/stall/$path" 'patches\tnt.wad\t.vcdiff' "$size" "$sha256" > progress 2>/dev/null &
+fetching=$!
+for _ in {1..200}; do grep -q "^10897 $size" progress && break; sleep 0.1; done
+wine taskkill /F /IM fetch.exe >/dev/null 2>&1
+wait $fetching
+for _ in {1..200}; do [[ $(ls -A) == progress ]] && break; sleep 0.1; done  # Wine's own pace
+left=$(ls -A | grep -vx progress | tr '\n' ' ')
+if [[ $(tail -1 progress | tr -d '\r') != "10897 $size" || -n $left ]]; then
+  echo "FAILED: fetch.exe on a stalled server: said '$(tr -d '\r' < progress | tr '\n' ' ')', left '$left'"
+  failures=$((failures + 1))
+else
+  echo "ok: fetch.exe says the bytes that came while none come, and ended outright leaves nothing"
+fi
+rm -f progress
 ((failures == 0))

@@ -24,6 +24,9 @@ void checkAnswer(const Answer& answer, const std::string& url, int64_t size);
 /// Throws FetchFailure.
 void httpGet(const std::string& url, ReceivedFile& file, int stallSeconds);
 
+/// `url` as it may be shown: without a user name and password (http://user:secret@host/).
+std::string shownAddress(const std::string& url);
+
 /// The message for a transfer that stalled.
 std::string stallMessage(int stallSeconds);
 
