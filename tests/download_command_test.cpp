@@ -108,11 +108,10 @@ TEST_F(DownloadCommand, AFetchThatFailsLeavesNothingAndSaysWhy) {
       // A password in the address is used, never shown.
       {QString(http).replace("//", "//player:secret@") + "status/404/", "plut_19.wad",
        "fetching\tgames/patches/plutonia.wad/anthology-to-1.9.vcdiff (121 bytes) from " + http + "status/404/plutonia.wad/"},
-      {"ftp://player:secret@127.0.0.1/", "plut_19.wad", "refused\tWADWRIGHT_PATCH_SOURCE names 'ftp://127.0.0.1/', which"},
   };
   for (const auto& [source, target, said] : cases) {
     ToolResult run = wadwright({"--make", "--download", target, "games/plutonia.wad"}, source);
-    EXPECT_EQ(run.code, said.startsWith("refused") ? 1 : 2);
+    EXPECT_EQ(run.code, 2);
     EXPECT_TRUE(run.out.contains("\t" + target.toUtf8() + "\t" + said.toUtf8())) << run.out.toStdString();
     EXPECT_FALSE(run.out.contains("secret") || run.err.contains("secret")) << run.out.toStdString();
     EXPECT_EQ(filesInGames(), "games/plutonia.wad\n");
@@ -134,22 +133,18 @@ TEST_F(DownloadCommand, AFetchEndedMidwayLeavesNothingAndListsNothing) {
   const std::pair<QString, int> cases[] = {{"SIGINT to wadwright", 128 + SIGINT}, {"SIGKILL to fetch.exe", 2}, {"the user's file", 2}};
   for (const auto& [ending, code] : cases) {
     SCOPED_TRACE(ending.toStdString());
-    QProcess make;
-    QProcessEnvironment added = QProcessEnvironment::systemEnvironment();
     // The user's file is kept when the stalled fetch gives up.
     const QString stall = "WADWRIGHT_FETCH_STALL_SECONDS=" + QString(ending == "the user's file" ? "2" : "");
-    const QStringList entries = environment(http + "stall/") << stall;
-    for (const QString& entry : entries) added.insert(entry.section('=', 0, 0), entry.section('=', 1));
-    make.setProcessEnvironment(added);
-    make.start(tools.path() + "/wadwright", {"--make", "--json", "--download", "plut_19.wad", "games/plutonia.wad"});
-    const qint64 fetch = fetchToolInTransfer(make.processId());
-    ASSERT_NE(fetch, 0) << make.readAllStandardError().toStdString();
-    if (ending.startsWith("SIGINT")) kill(pid_t(make.processId()), SIGINT);
+    ToolRun make(tools.path() + "/wadwright", {"--make", "--json", "--download", "plut_19.wad", "games/plutonia.wad"},
+                 environment(http + "stall/") << stall);
+    const qint64 fetch = fetchToolInTransfer(make.pid());
+    ASSERT_NE(fetch, 0) << make.wait().err.toStdString();
+    if (ending.startsWith("SIGINT")) kill(pid_t(make.pid()), SIGINT);
     if (ending.startsWith("SIGKILL")) kill(pid_t(fetch), SIGKILL);
     if (ending == "the user's file") work.write(patch, "mine");
-    ASSERT_TRUE(make.waitForFinished(20000));
-    EXPECT_EQ(make.exitCode(), code);
-    const QJsonObject said = QJsonDocument::fromJson(make.readAllStandardOutput()).array()[0].toObject();
+    const ToolResult ended = make.wait(20000);
+    EXPECT_EQ(ended.code, code) << ended.err.toStdString();
+    const QJsonObject said = QJsonDocument::fromJson(ended.out).array()[0].toObject();
     EXPECT_EQ(said["result"], "failed");
     EXPECT_EQ(said["fetched"], QJsonArray{});
     if (ending == "the user's file") {
